@@ -1,0 +1,9 @@
+#include "platform/curl_library.h"
+
+#include <curl/curl.h>
+#include <mutex>
+
+void InitialiseCurl() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
