@@ -4,8 +4,11 @@
 // program really meets.
 #include "catalogue.h"
 #include "config/config_manager.h"
+#include "fault.h"
 #include "game_record.h"
+#include "gbk.h"
 #include "image_encoders.h"
+#include "update_offer.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,6 +116,49 @@ void WriteConfigurations() {
                   ConfigInput("Skin", QStringLiteral("b.skn"), shape));
 }
 
+// A literal whose NUL bytes separate arguments.
+template <size_t N> QByteArray WithNuls(const char (&text)[N]) {
+    return QByteArray(text, N - 1);
+}
+
+// The upgrade check's inputs as the demo catalogue serves them: its information file, its date
+// headers (and the other shapes of dates a server may send), the addresses involved, and the
+// command line the client starts the upgrader with.
+void WriteUpgradeInputs() {
+    const std::string origin = "http://catalogue.example";
+    UpdateOffer offer;
+    WriteSeed(QStringLiteral("info_file"), QStringLiteral("current"),
+              Bytes(utf8ToGbk(updateInformation(offer, origin))));
+    offer.version = "3.8 beta";
+    offer.files = {"pebblo", "skin.dat", "readme.txt"};
+    const QByteArray offered = Bytes(utf8ToGbk(updateInformation(offer, origin)));
+    WriteSeed(QStringLiteral("info_file"), QStringLiteral("three-files"), offered);
+    QByteArray crlf = offered;
+    WriteSeed(QStringLiteral("info_file"), QStringLiteral("crlf"), crlf.replace("\n", "\r\n"));
+
+    const char* dates[] = {kStampedDate,
+                           kStampedLastModified,
+                           kStampedExpires,
+                           "Sunday, 06-Nov-94 08:49:37 GMT",
+                           "Sun Nov  6 08:49:37 1994",
+                           "Thu, 15 Jan 2009 18:30:17 +0800"};
+    int index = 0;
+    for (const char* date : dates)
+        WriteSeed(QStringLiteral("http_date"), QStringLiteral("date-%1").arg(index++), date);
+
+    const char* urls[] = {"http://catalogue.example/down/update.xml",
+                          "http://user:secret@catalogue.example:8080/down/files/skin.dat?v=3.8#top",
+                          "catalogue.example/down/pebblo", "ftp://[::1]/a%20b/c.txt"};
+    index = 0;
+    for (const char* url : urls)
+        WriteSeed(QStringLiteral("url"), QStringLiteral("url-%1").arg(index++), url);
+
+    WriteSeed(QStringLiteral("upgrader_arguments"), QStringLiteral("client"),
+              WithNuls("/opt/pebblo/pebblo\0+/afterupgrade0"));
+    WriteSeed(QStringLiteral("upgrader_arguments"), QStringLiteral("blanks-setup"),
+              WithNuls("/home/u/my games/pebblo\0+\0-x 11"));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -125,5 +171,6 @@ int main(int argc, char** argv) {
     WriteRecords(catalogue);
     WritePictures(catalogue);
     WriteConfigurations();
+    WriteUpgradeInputs();
     return 0;
 }
